@@ -65,8 +65,8 @@ TEST_F(DeploymentConfigurationTest, EveryFieldCanBeSetAmongCommentsAndSections) 
 }
 
 TEST_F(DeploymentConfigurationTest, TheFirstFileThatExistsCountsAsAWhole) {
-  write(path(u"user"_s), "apiBaseURL=http://user.example\n");
-  write(path(u"system"_s), "apiBaseURL=http://system.example\ngoogleClientId=system\n");
+  write(path(u"user"_s), "apiBaseURL=https://user.example\n");
+  write(path(u"system"_s), "apiBaseURL=https://system.example\ngoogleClientId=system\n");
   const auto configuration =
       DeploymentConfiguration::load({path(u"missing"_s), path(u"user"_s), path(u"system"_s)});
   ASSERT_TRUE(configuration);
@@ -80,17 +80,23 @@ TEST_F(DeploymentConfigurationTest, AnAddressThatIsNoneStopsWithFileKeyAndReason
   };
   const QString noHttp = u"apiBaseURL must begin with http:// or https://"_s;
   EXPECT_EQ(errorFor(""), u"apiBaseURL is not a URL"_s);
-  EXPECT_EQ(errorFor("http://exa mple/"), u"apiBaseURL is not a URL"_s);
-  EXPECT_EQ(errorFor("http://host:99999/"), u"apiBaseURL is not a URL"_s);
+  EXPECT_EQ(errorFor("https://exa mple/"), u"apiBaseURL is not a URL"_s);
+  EXPECT_EQ(errorFor("https://host:99999/"), u"apiBaseURL is not a URL"_s);
   EXPECT_EQ(errorFor("ftp://host/"), noHttp);
   EXPECT_EQ(errorFor("file:///etc/passwd"), noHttp);
   EXPECT_EQ(errorFor("api.example/v1"), noHttp);
-  EXPECT_EQ(errorFor("\"http://host/\""), u"apiBaseURL is not a URL"_s);
+  EXPECT_EQ(errorFor("\"https://host/\""), u"apiBaseURL is not a URL"_s);
   EXPECT_EQ(errorFor("http:///path"), u"apiBaseURL names no host"_s);
-  EXPECT_EQ(errorFor("http://user:pass@host/"),
+  EXPECT_EQ(errorFor("https://user:pass@host/"),
             u"apiBaseURL must not hold a user name or password"_s);
-  EXPECT_EQ(errorFor("http://host/?a=b"), u"apiBaseURL must not have a query or fragment"_s);
-  EXPECT_EQ(errorFor("http://host/#a"), u"apiBaseURL must not have a query or fragment"_s);
+  EXPECT_EQ(errorFor("https://host/?a=b"), u"apiBaseURL must not have a query or fragment"_s);
+  EXPECT_EQ(errorFor("https://host/#a"), u"apiBaseURL must not have a query or fragment"_s);
+  const QString unencrypted = u"apiBaseURL must begin with https:// unless it is on this machine"_s;
+  EXPECT_EQ(errorFor("http://api.example/"), unencrypted);
+  EXPECT_EQ(errorFor("http://127.0.0.1.example/"), unencrypted);
+  EXPECT_EQ(errorFor("http://128.0.0.1/"), unencrypted);
+  EXPECT_EQ(errorFor("http://127.9.8.7:80/"), u"no error"_s);
+  EXPECT_EQ(errorFor("http://localhost/"), u"no error"_s);
   EXPECT_EQ(errorOf("[section]\nwebsiteURL=nowhere\n"),
             u"websiteURL must begin with http:// or https://"_s);
 }
@@ -113,7 +119,7 @@ TEST_F(DeploymentConfigurationTest, AFileThatIsNoTextOrTooLargeStops) {
 }
 
 TEST_F(DeploymentConfigurationTest, AFileThatCanNotBeReadStopsAndDoesNotFallThrough) {
-  write(path(u"system"_s), "apiBaseURL=http://system.example\n");
+  write(path(u"system"_s), "apiBaseURL=https://system.example\n");
   const auto errorFor = [this](const QString& name) {
     const auto loaded = DeploymentConfiguration::load({path(name), path(u"system"_s)});
     return loaded ? u"no error"_s : loaded.error();
